@@ -2,7 +2,6 @@
 
 #include "accounts/balances/accountbalance.h"
 #include "accounts/checks/accountchecks.h"
-#include "accounts/codelookupedit.h"
 #include "accounts/statement/accountstatement.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementmail.h"
@@ -11,6 +10,7 @@
 #include "core/settings/formats.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/skin/skin.h"
@@ -68,12 +68,12 @@ Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     aDateEdit1->setObjectName(QStringLiteral("aDateEdit1"));
     aDateEdit2 = new framework::TaDateEdit(page);
     aDateEdit2->setObjectName(QStringLiteral("aDateEdit2"));
-    Edit1 = codeLookupEdit(session, page, "Edit1", QStringLiteral("KART"), QStringLiteral("KODU"));
-    Edit2 = codeLookupEdit(session, page, "Edit2", QStringLiteral("KART"), QStringLiteral("KODU"));
-    Edit4 = codeLookupEdit(session, page, "Edit4", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
-    Edit6 = codeLookupEdit(session, page, "Edit6", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
-    Edit5 = codeLookupEdit(session, page, "Edit5", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
-    int row = addConditionRows(*grid, page, {
+    Edit1 = framework::codeLookupEdit(session, page, "Edit1", QStringLiteral("KART"), QStringLiteral("KODU"));
+    Edit2 = framework::codeLookupEdit(session, page, "Edit2", QStringLiteral("KART"), QStringLiteral("KODU"));
+    Edit4 = framework::codeLookupEdit(session, page, "Edit4", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
+    Edit6 = framework::codeLookupEdit(session, page, "Edit6", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
+    Edit5 = framework::codeLookupEdit(session, page, "Edit5", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
+    int row = framework::addConditionRows(*grid, page, {
         {"Tarih", aDateEdit1, aDateEdit2},
         {"Cari Kodu", Edit1, Edit2},
         {"C.H.Öz.Kod", Edit4, Edit6},
@@ -94,7 +94,7 @@ Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     Panel2 = new QGroupBox(page);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto *single = new QGridLayout(Panel2);
-    Edit3 = codeLookupEdit(session, Panel2, "Edit3", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
+    Edit3 = framework::codeLookupEdit(session, Panel2, "Edit3", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
     single->addWidget(new QLabel(QStringLiteral("Rapor P.Cinsi"), Panel2), 0, 0);
     single->addWidget(Edit3, 0, 1);
     RadioGroup1 = new QGroupBox(QStringLiteral("Döviz Kur Tarihi"), Panel2);

@@ -1,15 +1,11 @@
 #include "ledger/books/bookqueryform.h"
 
-#include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
+#include "ledger/books/querycontrols.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,31 +15,21 @@ namespace vexa::ledger {
 BookQueryForm::BookQueryForm(core::Session &session, const char *name, const QString &caption, QWidget *parent)
     : TfBaseForm(session, parent)
 {
-    setObjectName(QString::fromLatin1(name));
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(520, 260);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    const QSize button(96, 47);
-    btnListe = framework::addFormButton(ToolBar1, session, "btnListe", u"Liste"_s, 10, button);
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, button);
-    connect(btnListe, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnListeClick(); }); });
-    connect(btnCikis, &QAction::triggered, this, &QWidget::close);
-    layout->addWidget(ToolBar1);
+    QVBoxLayout *layout = queryWindowLayout(this, QString::fromLatin1(name), caption, QSize(520, 260));
+    const QueryToolBar bar =
+        addQueryToolBar(this, layout, session, "btnListe", u"Liste"_s, 10, QSize(96, 47), [this] { btnListeClick(); });
+    ToolBar1 = bar.bar;
+    btnListe = bar.run;
+    btnCikis = bar.exit;
 
     m_options = new QGridLayout;
     m_options->setContentsMargins(12, 10, 12, 10);
     layout->addLayout(m_options);
     layout->addStretch(1);
-    const int year = (session.Bugun.isValid() ? session.Bugun : QDate::currentDate()).year();
-    dtTarih1 = new framework::TaDateEdit(this);
-    dtTarih1->setObjectName(u"dtTarih1"_s);
-    dtTarih1->setDate(QDate(year, 1, 1));
-    dtTarih2 = new framework::TaDateEdit(this);
-    dtTarih2->setObjectName(u"dtTarih2"_s);
-    dtTarih2->setDate(QDate(year, 12, 31));
+    const DateRangeEdits dates = newDateRange(this, u"dtTarih1"_s, u"dtTarih2"_s);
+    showWorkingYear(dates, session);
+    dtTarih1 = dates.from;
+    dtTarih2 = dates.to;
     auto *range = new QWidget(this);
     auto *days = new QHBoxLayout(range);
     days->setContentsMargins(0, 0, 0, 0);

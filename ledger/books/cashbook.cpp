@@ -32,7 +32,7 @@ CashBook readCashBook(platform::Database &db, const QString &account, const QDat
     // The code and its whole tree, whatever its level: a posting account
     // has no code under it.
     const platform::SqlCondition tree = subtreeCondition(u"H.HESAPKODU"_s, book.account);
-    const QString kept = u" AND "_s + statutoryLine(u"H"_s);
+    const QString kept = u" AND "_s + withoutSpecialVouchers(u"H.FISTURU"_s).sql();
     platform::Transaction read(db, platform::TransactionAccess::ReadOnly);
 
     QMap<std::pair<QDate, QString>, CashBookDay> days;

@@ -2,8 +2,6 @@
 
 #include "ledger/books/bookbands.h"
 #include "ledger/books/cashbook.h"
-#include "platform/data/field.h"
-#include "platform/data/memorydataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
 
@@ -42,34 +40,21 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     rows.addField(u"BAKIYE"_s, FieldType::Float);
     rows.open();
     std::vector<SideTotals> totals;
+    totals.reserve(book.days.size());
     for (qsizetype n = 0; n < book.days.size(); ++n) {
         const CashBookDay &day = book.days[n];
-        SideTotals sum{day.BAKB, day.BAKA};
-        double balance = day.BAKB - day.BAKA;
-        if (day.lines.isEmpty()) {
-            rows.append();
-            rows.field(CashRow::Day).setValue(n);
-            rows.post();
-        }
-        for (const CashBookLine &line : day.lines) {
-            balance += line.BORCTL - line.ALACAKTL;
-            sum.debit += line.BORCTL;
-            sum.credit += line.ALACAKTL;
-            rows.append();
-            rows.field(CashRow::Day).setValue(n);
-            rows.field(CashRow::Date).setValue(line.TARIH);
-            rows.field(CashRow::Kind).setValue(line.FISKOD);
-            rows.field(CashRow::DocumentNo).setValue(line.EVRAKNO);
-            rows.field(CashRow::Text).setValue(line.ACIKLAMA);
-            rows.field(CashRow::Debit).setValue(line.BORC);
-            rows.field(CashRow::Credit).setValue(line.ALACAK);
-            rows.field(CashRow::DebitTl).setValue(line.BORCTL);
-            rows.field(CashRow::CreditTl).setValue(line.ALACAKTL);
-            rows.field(CashRow::Currency).setValue(line.DOVKOD);
-            rows.field(CashRow::Balance).setValue(balance);
-            rows.post();
-        }
-        totals.push_back(sum);
+        totals.push_back(appendGroupRows(rows, CashRow::Day, CashRow::Balance, n, {day.BAKB, day.BAKA}, day.lines,
+                                         [&rows](const CashBookLine &line) {
+                                             rows.field(CashRow::Date).setValue(line.TARIH);
+                                             rows.field(CashRow::Kind).setValue(line.FISKOD);
+                                             rows.field(CashRow::DocumentNo).setValue(line.EVRAKNO);
+                                             rows.field(CashRow::Text).setValue(line.ACIKLAMA);
+                                             rows.field(CashRow::Debit).setValue(line.BORC);
+                                             rows.field(CashRow::Credit).setValue(line.ALACAK);
+                                             rows.field(CashRow::DebitTl).setValue(line.BORCTL);
+                                             rows.field(CashRow::CreditTl).setValue(line.ALACAKTL);
+                                             rows.field(CashRow::Currency).setValue(line.DOVKOD);
+                                         }));
     }
     rows.first();
     const auto current = [&book](const ReportContext &c) -> const CashBookDay & {
@@ -88,52 +73,29 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     Band &head = r.pageHeader;
     head.height = 40;
     boldText(head, QRectF(0, 0, 718, 22), TextContent::literal(u"KASA DEFTERİ"_s)).alignment = Qt::AlignHCenter;
-    rightAligned(head.addText(QRectF(518, 0, 200, 16), TextContent::date(printedAt, u"dd.MM.yyyy hh:mm"_s)));
-    rightAligned(head.addText(QRectF(518, 18, 200, 16), TextContent::pageNumber(u"Sayfa : %1 / %2"_s)));
+    printStamp(head, 0, 18, printedAt);
 
-    struct ColumnBox
-    {
-        const char16_t *caption;
-        double x, width;
-        bool right;
-    };
-    const ColumnBox columns[] = {{u"Tarih", 0, 68, false},        {u"Fiş Türü", 68, 58, false},
+    const BookColumn columns[] = {{u"Tarih", 0, 68, false},        {u"Fiş Türü", 68, 58, false},
                                  {u"Fiş No", 126, 44, false},      {u"Açıklama", 170, 120, false},
                                  {u"Borç", 290, 66, true},         {u"Alacak", 356, 66, true},
                                  {u"Borç (TL)", 422, 74, true},    {u"Alacak (TL)", 496, 76, true},
                                  {u"Dvz", 576, 30, false},         {u"Bakiye", 606, 112, true}};
+    const SideBoxes amounts{422, 74, 496, 76, 606, 112};
 
     Group &group = r.addGroup(GroupKey::byField(u"GUN"_s));
     group.startOnNewPage = newPagePerDay;
     Band &gh = group.header;
     gh.height = book.hasLines ? 88 : 68;
-    const QString from = book.from.toString(u"dd.MM.yyyy"_s);
-    const QString to = book.to.toString(u"dd.MM.yyyy"_s);
     boldText(gh, QRectF(0, 4, 100, 16), TextContent::literal(u"Hesap Kodu :"_s));
     gh.addText(QRectF(100, 4, 200, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPKODU; }));
     boldText(gh, QRectF(0, 20, 100, 16), TextContent::literal(u"Hesap Adı    :"_s));
     gh.addText(QRectF(100, 20, 300, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
-    boldText(gh, QRectF(420, 4, 120, 16), TextContent::literal(u"Başlangıç Tarihi :"_s));
-    gh.addText(QRectF(540, 4, 100, 16), TextContent::literal(from));
-    boldText(gh, QRectF(420, 20, 120, 16), TextContent::literal(u"Bitiş Tarihi          :"_s));
-    gh.addText(QRectF(540, 20, 100, 16), TextContent::literal(to));
+    periodRows(gh, QPointF(420, 4), u"Başlangıç Tarihi :"_s, u"Bitiş Tarihi          :"_s, book.from, book.to);
     boldText(gh, QRectF(170, 44, 150, 16), TextContent::literal(u"Devreden Tutar"_s));
-    rightAligned(gh.addText(QRectF(422, 44, 74, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKB);
-    })));
-    rightAligned(gh.addText(QRectF(496, 44, 76, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKA);
-    })));
-    rightAligned(gh.addText(QRectF(606, 44, 112, 16), TextContent::computed([current](const ReportContext &c) {
-        return balanceText(current(c).BAKB - current(c).BAKA, BalanceSide::Bracketed);
-    })));
+    sideAmounts(gh, amounts, 44, false, BalanceSide::Bracketed,
+                [current](const ReportContext &c) { return SideTotals{current(c).BAKB, current(c).BAKA}; });
     if (book.hasLines)
-        for (const ColumnBox &column : columns) {
-            TextItem &t = boldText(gh, QRectF(column.x, 68, column.width, 18), TextContent::literal(QString::fromUtf16(column.caption)));
-            t.frame.lines = FrameLine::Bottom;
-            if (column.right)
-                t.alignment = Qt::AlignRight;
-        }
+        columnCaptions(gh, 68, columns);
 
     Band &d = r.detail;
     d.height = 15;
@@ -157,15 +119,7 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     gf.addLine(QLineF(422, 1, 718, 1));
     boldText(gf, QRectF(170, 3, 110, 16), TextContent::literal(u"Listelenen kayıt :"_s));
     gf.addText(QRectF(290, 3, 60, 16), TextContent::aggregate(u"KAYIT"_s));
-    rightAligned(boldText(gf, QRectF(422, 3, 74, 16), TextContent::computed([dayTotals](const ReportContext &c) {
-        return amountText(dayTotals(c).debit);
-    })));
-    rightAligned(boldText(gf, QRectF(496, 3, 76, 16), TextContent::computed([dayTotals](const ReportContext &c) {
-        return amountText(dayTotals(c).credit);
-    })));
-    rightAligned(boldText(gf, QRectF(606, 3, 112, 16), TextContent::computed([dayTotals](const ReportContext &c) {
-        return balanceText(dayTotals(c).debit - dayTotals(c).credit, BalanceSide::Bracketed);
-    })));
+    sideAmounts(gf, amounts, 3, true, BalanceSide::Bracketed, dayTotals);
     return layoutReport(r);
 }
 

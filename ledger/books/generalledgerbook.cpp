@@ -69,7 +69,7 @@ GeneralLedgerBook readGeneralLedgerBook(platform::Database &db, const QDate &fro
     // account carries its whole tree.
     {
         const platform::SqlCondition before = beforeDay(u"H.TARIH"_s, from);
-        platform::Query q(db, u"SELECT H.HESAPKODU, SUM(H.BORCTL), SUM(H.ALACAKTL) FROM MHFISH H WHERE "_s + statutoryLine(u"H"_s)
+        platform::Query q(db, u"SELECT H.HESAPKODU, SUM(H.BORCTL), SUM(H.ALACAKTL) FROM MHFISH H WHERE "_s + withoutSpecialVouchers(u"H.FISTURU"_s).sql()
                                   + u" AND "_s + before.sql() + u" GROUP BY H.HESAPKODU"_s);
         q.exec(before.params());
         while (q.next()) {
@@ -86,7 +86,7 @@ GeneralLedgerBook readGeneralLedgerBook(platform::Database &db, const QDate &fro
         platform::Query q(db, u"SELECT H.HESAPKODU, H.TARIH, F.FISKOD, MH.EVRAKNO, MH.YEVMIYENO, H.ACIKLAMA, H.BORCTL, H.ALACAKTL "
                               "FROM MHFISH H LEFT JOIN MHFISM MH ON MH.FISNO = H.FISNO "
                               "LEFT JOIN STKFISTIP F ON F.FISNO = H.FISTURU WHERE "_s
-                                  + statutoryLine(u"H"_s) + u" AND "_s + period.sql()
+                                  + withoutSpecialVouchers(u"H.FISTURU"_s).sql() + u" AND "_s + period.sql()
                                   + u" ORDER BY H.TARIH, H.FISNO, H.SATIRNO, H.REFNO"_s);
         q.exec(period.params());
         QString lastCode;

@@ -2,8 +2,6 @@
 
 #include "ledger/books/bookbands.h"
 #include "ledger/books/generalledgerbook.h"
-#include "platform/data/field.h"
-#include "platform/data/memorydataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
 
@@ -46,30 +44,16 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     totals.reserve(book.accounts.size());
     for (qsizetype a = 0; a < book.accounts.size(); ++a) {
         const GeneralLedgerAccount &account = book.accounts[a];
-        SideTotals sum{account.BAKBORC, account.BAKAL};
-        double balance = account.BAKBORC - account.BAKAL;
-        if (account.lines.isEmpty()) {
-            rows.append();
-            rows.field(LedgerRow::Account).setValue(a);
-            rows.post();
-        }
-        for (const GeneralLedgerLine &line : account.lines) {
-            balance += line.BORCTL - line.ALACAKTL;
-            sum.debit += line.BORCTL;
-            sum.credit += line.ALACAKTL;
-            rows.append();
-            rows.field(LedgerRow::Account).setValue(a);
-            rows.field(LedgerRow::Date).setValue(line.TARIH);
-            rows.field(LedgerRow::Kind).setValue(line.FISKOD);
-            rows.field(LedgerRow::DocumentNo).setValue(line.EVRAKNO);
-            rows.field(LedgerRow::JournalNo).setValue(line.YEVMIYENO);
-            rows.field(LedgerRow::Text).setValue(line.ACIKLAMA);
-            rows.field(LedgerRow::Debit).setValue(line.BORCTL);
-            rows.field(LedgerRow::Credit).setValue(line.ALACAKTL);
-            rows.field(LedgerRow::Balance).setValue(balance);
-            rows.post();
-        }
-        totals.push_back(sum);
+        totals.push_back(appendGroupRows(rows, LedgerRow::Account, LedgerRow::Balance, a, {account.BAKBORC, account.BAKAL},
+                                         account.lines, [&rows](const GeneralLedgerLine &line) {
+                                             rows.field(LedgerRow::Date).setValue(line.TARIH);
+                                             rows.field(LedgerRow::Kind).setValue(line.FISKOD);
+                                             rows.field(LedgerRow::DocumentNo).setValue(line.EVRAKNO);
+                                             rows.field(LedgerRow::JournalNo).setValue(line.YEVMIYENO);
+                                             rows.field(LedgerRow::Text).setValue(line.ACIKLAMA);
+                                             rows.field(LedgerRow::Debit).setValue(line.BORCTL);
+                                             rows.field(LedgerRow::Credit).setValue(line.ALACAKTL);
+                                         }));
     }
     rows.first();
 
@@ -87,23 +71,14 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     Band &head = r.pageHeader;
     head.height = 58;
     boldText(head, QRectF(0, 0, 718, 22), TextContent::literal(u" DEFTER-İ KEBİR "_s)).alignment = Qt::AlignHCenter;
-    boldText(head, QRectF(0, 24, 120, 16), TextContent::literal(u"Başlangıç Tarihi :"_s));
-    head.addText(QRectF(120, 24, 100, 16), TextContent::literal(book.from.toString(u"dd.MM.yyyy"_s)));
-    boldText(head, QRectF(0, 40, 120, 16), TextContent::literal(u"Bitiş Tarihi :"_s));
-    head.addText(QRectF(120, 40, 100, 16), TextContent::literal(book.to.toString(u"dd.MM.yyyy"_s)));
-    rightAligned(head.addText(QRectF(518, 24, 200, 16), TextContent::date(printedAt, u"dd.MM.yyyy hh:mm"_s)));
-    rightAligned(head.addText(QRectF(518, 40, 200, 16), TextContent::pageNumber(u"Sayfa : %1 / %2"_s)));
+    periodRows(head, QPointF(0, 24), u"Başlangıç Tarihi :"_s, u"Bitiş Tarihi :"_s, book.from, book.to);
+    printStamp(head, 24, 40, printedAt);
 
-    struct ColumnBox
-    {
-        const char16_t *caption;
-        double x, width;
-        bool right;
-    };
-    const ColumnBox columns[] = {{u"Tarih", 0, 72, false},       {u"Fiş Türü", 72, 68, false},
+    const BookColumn columns[] = {{u"Tarih", 0, 72, false},       {u"Fiş Türü", 72, 68, false},
                                  {u"Fiş No", 140, 62, false},     {u"Yev.No", 202, 45, true},
                                  {u"Açıklama", 251, 176, false},  {u"Borç", 427, 95, true},
                                  {u"Alacak", 522, 95, true},      {u"Bakiye", 617, 101, true}};
+    const SideBoxes amounts{427, 95, 522, 95, 617, 101};
 
     Group &group = r.addGroup(GroupKey::byField(u"HESAP"_s));
     group.startOnNewPage = newPagePerAccount;
@@ -114,21 +89,9 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     boldText(gh, QRectF(0, 20, 100, 16), TextContent::literal(u"Hesap Adı :"_s));
     boldText(gh, QRectF(100, 20, 320, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
     gh.addText(QRectF(251, 20, 176, 16), TextContent::literal(u"Devir"_s)).alignment = Qt::AlignRight;
-    rightAligned(gh.addText(QRectF(427, 20, 95, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKBORC);
-    })));
-    rightAligned(gh.addText(QRectF(522, 20, 95, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKAL);
-    })));
-    rightAligned(gh.addText(QRectF(617, 20, 101, 16), TextContent::computed([current](const ReportContext &c) {
-        return balanceText(current(c).BAKBORC - current(c).BAKAL);
-    })));
-    for (const ColumnBox &column : columns) {
-        TextItem &t = boldText(gh, QRectF(column.x, 42, column.width, 18), TextContent::literal(QString::fromUtf16(column.caption)));
-        t.frame.lines = FrameLine::Bottom;
-        if (column.right)
-            t.alignment = Qt::AlignRight;
-    }
+    sideAmounts(gh, amounts, 20, false, BalanceSide::Letter,
+                [current](const ReportContext &c) { return SideTotals{current(c).BAKBORC, current(c).BAKAL}; });
+    columnCaptions(gh, 42, columns);
 
     Band &d = r.detail;
     d.height = 15;
@@ -150,15 +113,7 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     Band &gf = group.footer;
     gf.height = 22;
     boldText(gf, QRectF(251, 3, 176, 16), TextContent::literal(u"Toplam"_s)).alignment = Qt::AlignRight;
-    rightAligned(boldText(gf, QRectF(427, 3, 95, 16), TextContent::computed([accountTotals](const ReportContext &c) {
-        return amountText(accountTotals(c).debit);
-    })));
-    rightAligned(boldText(gf, QRectF(522, 3, 95, 16), TextContent::computed([accountTotals](const ReportContext &c) {
-        return amountText(accountTotals(c).credit);
-    })));
-    rightAligned(boldText(gf, QRectF(617, 3, 101, 16), TextContent::computed([accountTotals](const ReportContext &c) {
-        return balanceText(accountTotals(c).debit - accountTotals(c).credit);
-    })));
+    sideAmounts(gf, amounts, 3, true, BalanceSide::Letter, accountTotals);
     gf.addLine(QLineF(427, 1, 718, 1));
 
     const double debit = book.totalDebit();

@@ -1,6 +1,7 @@
 #include "ledger/books/journalreport.h"
 
 #include "ledger/books/journalbook.h"
+#include "ledger/reports/reportcell.h"
 #include "platform/data/displayformatter.h"
 #include "platform/data/memorydataset.h"
 #include "platform/report/report.h"
@@ -15,6 +16,7 @@ namespace rpt = platform::report;
 namespace {
 
 constexpr double RowHeight = 14;
+constexpr CellStyle JournalCells{RowHeight, 8, Qt::AlignTop};
 
 struct Column
 {
@@ -39,10 +41,7 @@ using Text = std::function<QString(const rpt::ReportContext &)>;
 
 rpt::TextItem &cell(rpt::Band &band, const Column &column, double top, Text text)
 {
-    rpt::TextItem &t = band.addText(QRectF(column.left, top, column.width, RowHeight), rpt::TextContent::computed(std::move(text)));
-    t.font.setPointSizeF(8);
-    t.alignment = column.alignment | Qt::AlignTop;
-    return t;
+    return reportCell(band, JournalCells, column.left, column.width, top, rpt::TextContent::computed(std::move(text)), column.alignment);
 }
 
 rpt::TextItem &label(rpt::Band &band, const Column &column, double top, const QString &text)

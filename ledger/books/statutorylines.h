@@ -7,12 +7,12 @@
 
 namespace vexa::ledger {
 
-/// The lines of `alias` (MHFISH) that the statutory books print: every one
-/// but those of special vouchers ("55", "Özel fiş"). A line without a kind
-/// is no special voucher's.
-inline QString statutoryLine(const QString &alias)
+/// The voucher lines the books and the trial balance count, by their kind
+/// `column` (MHFISH.FISTURU): every one but those of special vouchers ("55",
+/// "Özel fiş"). A line without a kind is no special voucher's.
+inline platform::SqlCondition withoutSpecialVouchers(const QString &column)
 {
-    return QStringLiteral("COALESCE(%1.FISTURU, '') <> '55'").arg(alias);
+    return platform::SqlCondition(QStringLiteral("COALESCE(%1, '') <> '55'").arg(column));
 }
 
 /// `column` within the days `from` … `to`, both whole.

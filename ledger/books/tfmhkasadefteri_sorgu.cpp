@@ -3,6 +3,7 @@
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/controlevent.h"
@@ -22,11 +23,7 @@ namespace vexa::ledger {
 TfmhKasaDefteri_Sorgu::TfmhKasaDefteri_Sorgu(core::Session &session, QWidget *parent)
     : BookQueryForm(session, "fmhKasaDefteri_Sorgu", u"Kasa Defteri"_s, parent)
 {
-    edHesapKodu = new framework::TaComboEdit(session, this);
-    edHesapKodu->setObjectName(u"edHesapKodu"_s);
-    edHesapKodu->setXlTable(u"MHHESAPPLAN"_s);
-    edHesapKodu->setXlKey(u"HESAPKODU"_s);
-    edHesapKodu->setXlOrder(u"HESAPKODU"_s);
+    edHesapKodu = framework::codeLookupEdit(session, this, "edHesapKodu", u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
     edHesapKodu->setText(parameters::CashAccount.read(session).trimmed().left(3));
     addRow(u"Hesap Kodu"_s, edHesapKodu);
     chkSayfa = new QCheckBox(u"Her gün ayrı sayfadan başlasın"_s, this);

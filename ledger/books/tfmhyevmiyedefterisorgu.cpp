@@ -2,22 +2,19 @@
 
 #include "core/connection/connection.h"
 #include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/report/reportpreview.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "ledger/books/journalbook.h"
 #include "ledger/books/journalreport.h"
+#include "ledger/books/querycontrols.h"
 #include "platform/report/pagemodel.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,43 +39,31 @@ QComboBox *yesNo(QWidget *parent, const char *name)
 TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidget *parent)
     : TfBaseForm(session, parent)
 {
-    setObjectName(u"fmhYevmiyeDefteri_Sorgu"_s);
-    setWindowTitle(u"Yevmiye Defteri"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(460, 300);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    btnListe = framework::addFormButton(ToolBar1, session, "btnListe", u"Liste"_s, 10, QSize(90, 47));
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(90, 47));
-    connect(btnListe, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnListeClick(); }); });
-    connect(btnCikis, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnCikisClick(); }); });
-    layout->addWidget(ToolBar1);
+    QVBoxLayout *layout = queryWindowLayout(this, u"fmhYevmiyeDefteri_Sorgu"_s, u"Yevmiye Defteri"_s, QSize(460, 300));
+    const QueryToolBar bar =
+        addQueryToolBar(this, layout, session, "btnListe", u"Liste"_s, 10, QSize(90, 47), [this] { btnListeClick(); });
+    ToolBar1 = bar.bar;
+    btnListe = bar.run;
+    btnCikis = bar.exit;
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(12, 12, 12, 12);
-    edTarih1 = new framework::TaDateEdit(this);
-    edTarih1->setObjectName(u"edTarih1"_s);
-    edTarih2 = new framework::TaDateEdit(this);
-    edTarih2->setObjectName(u"edTarih2"_s);
+    const DateRangeEdits dates = newDateRange(this, u"edTarih1"_s, u"edTarih2"_s);
+    edTarih1 = dates.from;
+    edTarih2 = dates.to;
     cbUstHesap = yesNo(this, "cbUstHesap");
     cbFisNo = yesNo(this, "cbFisNo");
     cbTarih = yesNo(this, "cbTarih");
     edSayfa = new QSpinBox(this);
     edSayfa->setObjectName(u"edSayfa"_s);
     edSayfa->setRange(-999999, 999999);
-    grid->addWidget(new QLabel(u"Tarih"_s, this), 0, 0);
-    grid->addWidget(edTarih1, 0, 1);
-    grid->addWidget(edTarih2, 0, 2);
-    grid->addWidget(new QLabel(u"Üst hesap basılacak mı?"_s, this), 1, 0);
-    grid->addWidget(cbUstHesap, 1, 1);
-    grid->addWidget(new QLabel(u"Fiş No basılacak mı?"_s, this), 2, 0);
-    grid->addWidget(cbFisNo, 2, 1);
-    grid->addWidget(new QLabel(u"Tarih basılacak mı?"_s, this), 3, 0);
-    grid->addWidget(cbTarih, 3, 1);
-    grid->addWidget(new QLabel(u"Hangi Sayfadan Başlayacak?"_s, this), 4, 0);
-    grid->addWidget(edSayfa, 4, 1);
-    grid->setRowStretch(5, 1);
+    const int rows = framework::addConditionRows(*grid, this,
+                                                 {{"Tarih", edTarih1, edTarih2},
+                                                  {"Üst hesap basılacak mı?", cbUstHesap},
+                                                  {"Fiş No basılacak mı?", cbFisNo},
+                                                  {"Tarih basılacak mı?", cbTarih},
+                                                  {"Hangi Sayfadan Başlayacak?", edSayfa}});
+    grid->setRowStretch(rows, 1);
     // The fields keep their widths; what the tab has more stays free.
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     grid->setColumnStretch(3, 1);
@@ -87,9 +72,7 @@ TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidg
 
 void TfmhYevmiyeDefteri_Sorgu::mastershow()
 {
-    const int year = session().Bugun.year();
-    edTarih1->setDate(QDate(year, 1, 1));
-    edTarih2->setDate(QDate(year, 12, 31));
+    showWorkingYear({edTarih1, edTarih2}, session());
     cbUstHesap->setCurrentText(Evet);
     cbFisNo->setCurrentText(Hayir);
     cbTarih->setCurrentText(Evet);
@@ -114,11 +97,6 @@ void TfmhYevmiyeDefteri_Sorgu::btnListeClick()
     o.firm = core::ServisAlanOku(session(), u"FIRMAADI"_s).trimmed();
     o.printedAt = session().DBConn.serverNow();
     framework::showReportPreview(journalPages(readJournal(session().DBConn, o)), framework::PreviewMode::NonModal, this);
-}
-
-void TfmhYevmiyeDefteri_Sorgu::btnCikisClick()
-{
-    close();
 }
 
 TfmhYevmiyeDefteri_Sorgu *mhYevmiyeDefteri_SorguAc(core::Session &session)

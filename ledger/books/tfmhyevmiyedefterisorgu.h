@@ -28,7 +28,6 @@ public:
     JournalOptions options() const;
     /// "Liste": the journal's preview, as a child window.
     void btnListeClick();
-    void btnCikisClick();
 
     QToolBar *ToolBar1;
     QAction *btnListe;

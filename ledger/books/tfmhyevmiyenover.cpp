@@ -2,20 +2,19 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "ledger/books/journalnumbering.h"
+#include "ledger/books/querycontrols.h"
 #include "platform/data/displayformatter.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QSpacerItem>
 #include <QLineEdit>
-#include <QToolBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,25 +24,18 @@ namespace vexa::ledger {
 TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
     : TfBaseForm(session, parent)
 {
-    setObjectName(u"fmhYevmiyeNo_Ver"_s);
-    setWindowTitle(u"Yevmiye Madde Numarası"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(420, 260);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    btnTamam = framework::addFormButton(ToolBar1, session, "btnTamam", u"Tamam"_s, 44, QSize(90, 47));
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(90, 47));
-    connect(btnTamam, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnTamamClick(); }); });
-    connect(btnCikis, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnCikisClick(); }); });
-    layout->addWidget(ToolBar1);
+    QVBoxLayout *layout = queryWindowLayout(this, u"fmhYevmiyeNo_Ver"_s, u"Yevmiye Madde Numarası"_s, QSize(420, 260));
+    const QueryToolBar bar =
+        addQueryToolBar(this, layout, session, "btnTamam", u"Tamam"_s, 44, QSize(90, 47), [this] { btnTamamClick(); });
+    ToolBar1 = bar.bar;
+    btnTamam = bar.run;
+    btnCikis = bar.exit;
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(12, 12, 12, 12);
-    edTarih1 = new framework::TaDateEdit(this);
-    edTarih1->setObjectName(u"edTarih1"_s);
-    edTarih2 = new framework::TaDateEdit(this);
-    edTarih2->setObjectName(u"edTarih2"_s);
+    const DateRangeEdits dates = newDateRange(this, u"edTarih1"_s, u"edTarih2"_s);
+    edTarih1 = dates.from;
+    edTarih2 = dates.to;
     const auto shown = [this](const char *name) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
@@ -56,16 +48,12 @@ TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
     edIlkNo = shown("edIlkNo");
     edSonNo->setAlignment(Qt::AlignRight);
     edIlkNo->setAlignment(Qt::AlignRight);
-    grid->addWidget(new QLabel(u"Tarih"_s, this), 0, 0);
-    grid->addWidget(edTarih1, 0, 1);
-    grid->addWidget(edTarih2, 0, 2);
-    grid->addWidget(new QLabel(u"Son Yevmiye Tarihi"_s, this), 1, 0);
-    grid->addWidget(edSonTarih, 1, 1);
-    grid->addWidget(new QLabel(u"Son Yevmiye No"_s, this), 2, 0);
-    grid->addWidget(edSonNo, 2, 1);
-    grid->addWidget(new QLabel(u"İlk Yevmiye No"_s, this), 3, 0);
-    grid->addWidget(edIlkNo, 3, 1);
-    grid->setRowStretch(4, 1);
+    const int rows = framework::addConditionRows(*grid, this,
+                                                 {{"Tarih", edTarih1, edTarih2},
+                                                  {"Son Yevmiye Tarihi", edSonTarih},
+                                                  {"Son Yevmiye No", edSonNo},
+                                                  {"İlk Yevmiye No", edIlkNo}});
+    grid->setRowStretch(rows, 1);
     // The fields keep their widths; what the tab has more stays free.
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     grid->setColumnStretch(3, 1);
@@ -75,9 +63,7 @@ TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
 
 void TfmhYevmiyeNo_Ver::mastershow()
 {
-    const int year = session().Bugun.year();
-    edTarih1->setDate(QDate(year, 1, 1));
-    edTarih2->setDate(QDate(year, 12, 31));
+    showWorkingYear({edTarih1, edTarih2}, session());
     showStart();
 }
 
@@ -109,11 +95,6 @@ void TfmhYevmiyeNo_Ver::btnTamamClick()
     numberJournal(session().DBConn, from, to);
     showStart();
     core::UyariGoster(u"Yevmiye numaralama işlemi tamamlanmıştır"_s);
-}
-
-void TfmhYevmiyeNo_Ver::btnCikisClick()
-{
-    close();
 }
 
 void TfmhYevmiyeNo_Ver::keyPressEvent(QKeyEvent *event)

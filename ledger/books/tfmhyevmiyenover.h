@@ -27,7 +27,6 @@ public:
     /// Shows the start of a run from the start date shown.
     void showStart();
     void btnTamamClick();
-    void btnCikisClick();
 
     QToolBar *ToolBar1;
     QAction *btnTamam;

@@ -5,6 +5,7 @@
 #include "core/text/rounding.h"
 #include "framework/grid/displayformats.h"
 #include "ledger/books/balancetext.h"
+#include "ledger/books/statutorylines.h"
 #include "ledger/reports/coderange.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -84,7 +85,7 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
         while (q.next())
             accounts.push_back({q.value(0).toString(), q.value(1).toString(), core::Yuvarla(decimals, q.value(2).toDouble())});
 
-        const platform::SqlCondition inRange = dateRangeCondition(u"H.TARIH"_s, options.from, options.to) && selected;
+        const platform::SqlCondition inRange = withinDays(u"H.TARIH"_s, options.from, options.to) && selected;
         platform::Query lines(db, u"SELECT H.HESAPKODU, MH.EVRAKNO, H.TARIH, F.FISKOD, H.ACIKLAMA, H.DOVKOD, "
                                   "H.BORC, H.ALACAK, H.BORCTL, H.ALACAKTL FROM MHFISH H "
                                   "LEFT JOIN MHHESAPPLAN P ON P.HESAPKODU = H.HESAPKODU "

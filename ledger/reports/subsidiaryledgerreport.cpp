@@ -1,6 +1,7 @@
 #include "ledger/reports/subsidiaryledgerreport.h"
 
 #include "framework/grid/displayformats.h"
+#include "ledger/reports/reportcell.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/report/report.h"
@@ -17,6 +18,7 @@ namespace rpt = platform::report;
 namespace {
 
 constexpr double SubsidiaryRowHeight = 15;
+constexpr CellStyle SubsidiaryCells{SubsidiaryRowHeight, 7.5, Qt::AlignVCenter};
 
 struct SubsidiaryColumn
 {
@@ -28,10 +30,7 @@ struct SubsidiaryColumn
 
 rpt::TextItem &subsidiaryCell(rpt::Band &band, double left, double width, double top, rpt::TextContent content, bool amount)
 {
-    rpt::TextItem &t = band.addText(QRectF(left, top, width, SubsidiaryRowHeight), std::move(content));
-    t.font.setPointSizeF(7.5);
-    t.alignment = (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    return t;
+    return reportCell(band, SubsidiaryCells, left, width, top, std::move(content), amount ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 std::vector<SubsidiaryColumn> subsidiaryColumns(bool currency)

@@ -1,12 +1,12 @@
 #include "ledger/reports/tfmasrafdurumrap.h"
 
 #include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/tadateedit.h"
+#include "ledger/books/querycontrols.h"
 #include "ledger/reports/costcentrestatus.h"
 #include "ledger/reports/costcentrestatusreport.h"
 #include "platform/db/civiltime.h"
@@ -16,7 +16,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,31 +29,18 @@ TfMasrafDurumRap::TfMasrafDurumRap(core::Session &session, QWidget *parent)
     setWindowTitle(u"Masraf Merkezi Durum Raporu"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    const QSize button(75, 47);
-    tbListe = framework::addFormButton(ToolBar1, session, "tbListe", u"Liste"_s, 10, button);
-    tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", u"Çıkış"_s, 0, button);
-    framework::onTriggered(tbListe, this, &TfMasrafDurumRap::tbListeClick);
-    connect(tbCikis, &QAction::triggered, this, &QWidget::close);
-    layout->addWidget(ToolBar1);
+    const QueryToolBar bar = addQueryToolBar(this, layout, session, "tbListe", u"Liste"_s, 10, QSize(75, 47),
+                                             [this] { tbListeClick(); }, "tbCikis");
+    ToolBar1 = bar.bar;
+    tbListe = bar.run;
+    tbCikis = bar.exit;
 
-    const auto code = [&](const char16_t *name) {
-        auto *edit = new framework::TaComboEdit(session, this);
-        edit->setObjectName(QString::fromUtf16(name));
-        edit->setXlTable(u"MHMASRAF"_s);
-        edit->setXlKey(u"MASMERKOD"_s);
-        edit->setXlOrder(u"MASMERKOD"_s);
-        return edit;
-    };
-    edHes1 = code(u"edHes1");
-    edHes2 = code(u"edHes2");
-    const int year = session.Bugun.year();
-    dtTarih1 = new framework::TaDateEdit(this);
-    dtTarih1->setObjectName(u"dtTarih1"_s);
-    dtTarih1->setDate(QDate(year, 1, 1));
-    dtTarih2 = new framework::TaDateEdit(this);
-    dtTarih2->setObjectName(u"dtTarih2"_s);
-    dtTarih2->setDate(QDate(year, 12, 31));
+    edHes1 = framework::codeLookupEdit(session, this, "edHes1", u"MHMASRAF"_s, u"MASMERKOD"_s);
+    edHes2 = framework::codeLookupEdit(session, this, "edHes2", u"MHMASRAF"_s, u"MASMERKOD"_s);
+    const DateRangeEdits dates = newDateRange(this, u"dtTarih1"_s, u"dtTarih2"_s);
+    showWorkingYear(dates, session);
+    dtTarih1 = dates.from;
+    dtTarih2 = dates.to;
     cbDetay = new QCheckBox(u"Detay Rapor"_s, this);
     cbDetay->setObjectName(u"cbDetay"_s);
     cbDetay->setChecked(true);

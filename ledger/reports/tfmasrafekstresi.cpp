@@ -2,9 +2,11 @@
 
 #include "core/connection/connection.h"
 #include "core/session/session.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/tadateedit.h"
+#include "ledger/books/querycontrols.h"
 #include "ledger/reports/costcentrestatement.h"
 #include "ledger/reports/costcentrestatementreport.h"
 #include "platform/db/civiltime.h"
@@ -25,23 +27,12 @@ TfMasrafEkstresi::TfMasrafEkstresi(core::Session &session, const QString &costCe
 {
     setObjectName(u"fMasrafEkstresi"_s);
     setWindowTitle(u"Masraf Merkezi Ekstresi"_s);
-    const int year = session.Bugun.year();
-    dtTarih1 = new framework::TaDateEdit(this);
-    dtTarih1->setObjectName(u"dtTarih1"_s);
-    dtTarih1->setDate(QDate(year, 1, 1));
-    dtTarih2 = new framework::TaDateEdit(this);
-    dtTarih2->setObjectName(u"dtTarih2"_s);
-    dtTarih2->setDate(QDate(year, 12, 31));
-    const auto account = [&](const char16_t *name) {
-        auto *edit = new framework::TaComboEdit(session, this);
-        edit->setObjectName(QString::fromUtf16(name));
-        edit->setXlTable(u"MHHESAPPLAN"_s);
-        edit->setXlKey(u"HESAPKODU"_s);
-        edit->setXlOrder(u"HESAPKODU"_s);
-        return edit;
-    };
-    edFromKod = account(u"edFromKod");
-    edToKod = account(u"edToKod");
+    const DateRangeEdits dates = newDateRange(this, u"dtTarih1"_s, u"dtTarih2"_s);
+    showWorkingYear(dates, session);
+    dtTarih1 = dates.from;
+    dtTarih2 = dates.to;
+    edFromKod = framework::codeLookupEdit(session, this, "edFromKod", u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
+    edToKod = framework::codeLookupEdit(session, this, "edToKod", u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
     cbOzel = new QCheckBox(u"Özel Fişler Görünsün"_s, this);
     cbOzel->setObjectName(u"cbOzel"_s);
 

@@ -4,6 +4,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/grid/displayformats.h"
+#include "ledger/books/statutorylines.h"
 #include "ledger/chart/codetrees.h"
 #include "ledger/reports/coderange.h"
 #include "platform/data/field.h"
@@ -77,7 +78,7 @@ void TrialBalance::run(core::Session &session, const TrialBalanceOptions &option
             accounts.push_back({chart.value(0).toString(), chart.value(1).toString(), chart.value(2).toString()});
 
         const platform::SqlCondition lines =
-            dateRangeCondition(u"TARIH"_s, options.from, options.to) && withoutSpecialVouchers(u"FISTURU"_s);
+            withinDays(u"TARIH"_s, options.from, options.to) && withoutSpecialVouchers(u"FISTURU"_s);
         platform::Query sums(db, u"SELECT HESAPKODU, SUM(BORCTL), SUM(ALACAKTL), COUNT(*) FROM MHFISH"_s + lines.where()
                                      + u" GROUP BY HESAPKODU"_s);
         sums.bind(lines.params()).exec();

@@ -1,6 +1,7 @@
 #include "ledger/reports/trialbalancereport.h"
 
 #include "framework/grid/displayformats.h"
+#include "ledger/reports/reportcell.h"
 #include "ledger/reports/trialbalance.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -14,6 +15,7 @@ namespace rpt = platform::report;
 namespace {
 
 constexpr double TrialRowHeight = 16;
+constexpr CellStyle TrialCells{TrialRowHeight, 8, Qt::AlignVCenter};
 
 struct TrialColumn
 {
@@ -32,10 +34,7 @@ const TrialColumn TrialColumns[] = {
 
 rpt::TextItem &trialCell(rpt::Band &band, double left, double width, double top, rpt::TextContent content, bool amount)
 {
-    rpt::TextItem &t = band.addText(QRectF(left, top, width, TrialRowHeight), std::move(content));
-    t.font.setPointSizeF(8);
-    t.alignment = (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    return t;
+    return reportCell(band, TrialCells, left, width, top, std::move(content), amount ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 } // namespace

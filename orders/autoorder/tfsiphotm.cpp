@@ -5,13 +5,13 @@
 #include "orders/documents/siparisac.h"
 #include "orders/documents/tfsiparis.h"
 
-#include "accounts/codelookupedit.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/screens/conditionpage.h"
 #include "framework/widgets/actiontrigger.h"
@@ -74,7 +74,7 @@ TfSiphOtm::TfSiphOtm(core::Session &session, QWidget *parent)
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(6, 6, 6, 6);
     bar->addWidget(new QLabel(u"C.H.Kodu"_s, list));
-    edtBayi = accounts::codeLookupEdit(session, list, "edtBayi", u"KART"_s, u"KODU"_s, u"CKP IN ('K','B')"_s);
+    edtBayi = framework::codeLookupEdit(session, list, "edtBayi", u"KART"_s, u"KODU"_s, u"CKP IN ('K','B')"_s);
     edtBayi->setMaximumWidth(160);
     bar->addWidget(edtBayi);
     bar->addWidget(new QLabel(u"Tarih"_s, list));

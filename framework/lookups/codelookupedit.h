@@ -12,15 +12,13 @@ class Session;
 }
 
 namespace vexa::framework {
-class TaComboEdit;
-}
 
-namespace vexa::accounts {
+class TaComboEdit;
 
 /// A condition panel's lookup edit named `name` over `key` of `table`,
 /// ordered by the key, under the design filter `filter`.
-framework::TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
-                                       const QString &key, const QString &filter = QString());
+TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
+                            const QString &key, const QString &filter = QString());
 
 /// One row of a condition panel: its caption and one edit, or two for a
 /// range, or three (a free condition's column, operator and value).
@@ -36,4 +34,4 @@ struct ConditionRow
 /// caption in column 0 and the edits in 1, 2 and 3; gives the row after them.
 int addConditionRows(QGridLayout &grid, QWidget *page, std::initializer_list<ConditionRow> rows);
 
-} // namespace vexa::accounts
+} // namespace vexa::framework

@@ -1,16 +1,16 @@
-#include "accounts/codelookupedit.h"
+#include "framework/lookups/codelookupedit.h"
 
 #include "framework/lookups/tacomboedit.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-namespace vexa::accounts {
+namespace vexa::framework {
 
-framework::TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
-                                       const QString &key, const QString &filter)
+TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
+                            const QString &key, const QString &filter)
 {
-    auto *edit = new framework::TaComboEdit(session, parent);
+    auto *edit = new TaComboEdit(session, parent);
     edit->setObjectName(QLatin1String(name));
     edit->setXlTable(table);
     edit->setXlKey(key);
@@ -34,4 +34,4 @@ int addConditionRows(QGridLayout &grid, QWidget *page, std::initializer_list<Con
     return row;
 }
 
-} // namespace vexa::accounts
+} // namespace vexa::framework
