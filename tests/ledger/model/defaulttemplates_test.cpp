@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -188,6 +192,37 @@ TEST_P(DefaultTemplates, AFailureInTheSecondTemplateLeavesNoneOfTheKind)
     EXPECT_THROW(create(u"BL"_s), platform::DbError);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHMALIM"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHMALIH"_s), 0);
+}
+
+// Workstations opening the empty list of a kind at the same moment create
+// its defaults once between them.
+TEST_P(DefaultTemplates, WorkstationsCreatingAKindAtOnceCreateItOnce)
+{
+    constexpr int Workstations = 4;
+    const auto settings = db().settings();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        db().exec(u"DELETE FROM MHMALIH"_s);
+        db().exec(u"DELETE FROM MHMALIM"_s);
+        std::latch start(Workstations);
+        std::vector<std::thread> running;
+        for (int w = 0; w < Workstations; ++w)
+            running.emplace_back([&] {
+                try {
+                    platform::Database other;
+                    other.open(settings);
+                    schema::SystemDefinition file(vexa::testing::FirmDatabase::systemDefinitionFile());
+                    start.arrive_and_wait();
+                    ledger::statements::MaliTabloVarsayilanOlustur(other, file, u"GL"_s);
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << e.what();
+                }
+            });
+        for (std::thread &t : running)
+            t.join();
+        EXPECT_EQ(templates(u"GL"_s), (QStringList{u"GELİR TABLOSU|AYRINTILI GELİR TABLOSU RAPORU|51|0"_s,
+                                                   u"GELİR TABLOSU-2|ÖZET GELİR TABLOSU RAPORU|51|0"_s}));
+    }
 }
 
 } // namespace
