@@ -37,7 +37,7 @@ const std::pair<QString, PastPeriodField> RuleFields[] = {{u"HESAPKODU"_s, PastP
                                                           {u"BORC"_s, PastPeriodField::BORC},
                                                           {u"ALACAK"_s, PastPeriodField::ALACAK}};
 
-/// Every text field of a line goes through the line's rules.
+/// The line's text fields as the lines' dataset holds them.
 const std::pair<QString, QString PastPeriodLine::*> TextFields[] = {{u"HESAPKODU"_s, &PastPeriodLine::HESAPKODU}};
 
 const std::pair<QString, double PastPeriodLine::*> NumberFields[]
