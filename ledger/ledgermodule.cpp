@@ -31,6 +31,7 @@
 #include "ledger/reports/tfmhhesapozeti.h"
 #include "ledger/reports/tfmhmizann.h"
 #include "ledger/reports/tfmhmuavindefteri_sorgu.h"
+#include "ledger/statements/tfgecmisdonem1.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "schema/upgradesteps.h"
@@ -172,6 +173,7 @@ void LedgerModule::registerInto(core::Registry &registry)
         if (kind.table == u"BANKAH" || kind.table == u"KKM" || kind.table == u"CEKB" || kind.table == u"SENB")
             registry.part<VoucherSources>().add(kind.kaynak, kind.table);
     registerVoucherForms(registry);
+    registerPastPeriodForm(registry);
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
     registry.part<treasury::CashDeskLedgerCheck>().lowestLevelAccount = [](core::Session &session, const QString &account) {

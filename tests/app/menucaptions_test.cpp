@@ -70,6 +70,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("2303"), QStringLiteral("Masraf Merkezi")},
         // The link codes' modules menu carries its form's caption.
         {QStringLiteral("231303"), QStringLiteral("Muhasebe Entegre Bağlanti Kodları")},
+        // The past periods' window is captioned shorter than its menu entry.
+        {QStringLiteral("231302"), QStringLiteral("Geçmiş Dönem")},
         // The credit cards open in the bank account cards' form.
         {QStringLiteral("200303"), QStringLiteral("Banka Hesap Kartları")},
         {QStringLiteral("331710"), QStringLiteral("Adresler")},
