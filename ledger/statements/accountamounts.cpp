@@ -5,6 +5,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::ledger::statements {
@@ -103,17 +105,14 @@ std::optional<double> VoucherLineAmounts::amount(const QString &first, const QSt
             return std::nullopt;
         return std::max(*closing - *opening, 0.0);
     }
-    const QString periodTypes[] = {u"Borç"_s, u"Alacak"_s, u"Borç Bakiyesi"_s, u"Alacak Bakiyesi"_s};
-    if (std::find(std::begin(periodTypes), std::end(periodTypes), type) == std::end(periodTypes))
+    const bool debits = type == u"Borç"_s || type == u"Borç Bakiyesi"_s;
+    const bool credits = type == u"Alacak"_s || type == u"Alacak Bakiyesi"_s;
+    if (!debits && !credits)
         return 0.0;
     const Sums s = rangeSums(Lines::Period, first, last);
-    if (type == periodTypes[0])
-        return s.borc;
-    if (type == periodTypes[1])
-        return s.alacak;
-    if (type == periodTypes[2])
-        return s.borc - s.alacak;
-    return s.alacak - s.borc;
+    if (type.endsWith(u" Bakiyesi"_s))
+        return debits ? s.borc - s.alacak : s.alacak - s.borc;
+    return debits ? s.borc : s.alacak;
 }
 
 namespace {

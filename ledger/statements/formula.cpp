@@ -27,6 +27,7 @@ public:
         : m_text(text)
         , m_reference(reference)
     {
+        skipBlanks();
     }
 
     double formula()
@@ -38,12 +39,15 @@ public:
     }
 
 private:
-    bool atEnd()
+    // Every token taken skips the blanks after it, so that the next one
+    // starts at m_at.
+    void skipBlanks()
     {
         while (m_at < m_text.size() && m_text[m_at].isSpace())
             ++m_at;
-        return m_at >= m_text.size();
     }
+
+    bool atEnd() const { return m_at >= m_text.size(); }
 
     /// Takes `c` when it comes next.
     bool take(char16_t c)
@@ -51,6 +55,7 @@ private:
         if (atEnd() || m_text[m_at] != c)
             return false;
         ++m_at;
+        skipBlanks();
         return true;
     }
 
@@ -111,6 +116,7 @@ private:
                 throw FormulaError(u"%1. karakterdeki \"[\" kapanmıyor"_s.arg(m_at + 1));
             const QStringView code = m_text.sliced(m_at + 1, close - m_at - 1);
             m_at = close + 1;
+            skipBlanks();
             return m_reference(code);
         }
         if (!isDigit(m_text[m_at]))
@@ -123,7 +129,9 @@ private:
             while (m_at < m_text.size() && isDigit(m_text[m_at]))
                 ++m_at;
         }
-        return m_text.sliced(start, m_at - start).toDouble();
+        const QStringView number = m_text.sliced(start, m_at - start);
+        skipBlanks();
+        return number.toDouble();
     }
 
     QStringView m_text;
