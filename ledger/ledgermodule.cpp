@@ -160,6 +160,9 @@ void LedgerModule::registerInto(core::Registry &registry)
         links.add({.place = bankPlaces[i], .table = u"BANKA"_s, .column = bankColumns[i], .label = u"BANKA"_s});
     links.add({.place = 80, .table = u"KASAM"_s, .column = u"MUHKODU"_s, .label = u"KASA"_s});
     links.add({.place = 90, .table = u"MHENTEGRE"_s, .column = u"HESAPKODU"_s, .label = u"ENTEGRASYON BİLGİLERİ"_s});
+    // The statement templates' account rows.
+    links.add({.place = 100, .table = u"MHMALIH"_s, .column = u"HESAPKODU1"_s, .label = u"MALİ TABLOLAR"_s});
+    links.add({.place = 110, .table = u"MHMALIH"_s, .column = u"HESAPKODU2"_s, .label = u"MALİ TABLOLAR"_s});
     // The link codes of the bank modules read the bank card's column of the module.
     LinkCard banks{.table = u"BANKA"_s, .key = u"BKODU"_s};
     for (const char16_t *module : {u"50", u"52", u"53", u"55", u"56", u"41", u"92", u"93"}) {

@@ -50,7 +50,7 @@ protected:
                   "('102', 'BANKALAR', 'E'), ('108', 'DİĞER HAZIR DEĞERLER', 'E'), "
                   "('120', 'ALICILAR', 'E'), ('120.01', 'YURTİÇİ', 'E'), ('153', 'TİCARİ MALLAR', 'E'), "
                   "('600', 'YURTİÇİ SATIŞLAR', 'E'), ('689', 'DİĞER OLAĞANDIŞI GİDERLER', 'E'), "
-                  "('770', 'GENEL YÖNETİM', 'E')"_s);
+                  "('770', 'GENEL YÖNETİM', 'E'), ('190', 'DEVREDEN KDV', 'E'), ('191', 'İNDİRİLECEK KDV', 'E')"_s);
         db().exec(u"INSERT INTO MHMASRAF (MASMERKOD, MASMERADI, AKTIF) VALUES ('M1', 'Üretim', 'E'), "
                   "('M2', 'Satış', 'E'), ('M2.01', 'Bölge', 'E'), ('M3', 'Yönetim', 'E')"_s);
         db().exec(u"INSERT INTO MHFISH (REFNO, FISNO, HESAPKODU, MASMERKOD) VALUES (1, 1, '100', 'M1')"_s);
@@ -60,6 +60,8 @@ protected:
         db().exec(u"INSERT INTO KASAM (KASAKOD, KASAADI, MUHKODU) VALUES ('K2', 'Şube kasası', '108')"_s);
         db().exec(u"INSERT INTO OKOD (FALAN, OKOD) VALUES ('YETKIKODU', 'Y1')"_s);
         db().exec(u"INSERT INTO MHENTEGRE (REFNO, MODULKODU, AKTIF, HESAPKODU) VALUES (1, '30', 'H', '689')"_s);
+        // A statement template's row over 190 to 191.
+        db().exec(u"INSERT INTO MHMALIH (REFNO, FISNO, HESAPKODU1, HESAPKODU2) VALUES (1, 1, '190', '191')"_s);
     }
 
     void TearDown() override
@@ -157,6 +159,10 @@ TEST_P(ChartCards, EachRuleRefusesWithItsMessageAndChangesNothing)
          u"Hesap kodu kullanılmaktadır.\r\nKASA"_s},
         {"a link code's account deleted, the link not in use", [&] { return remove(Card::Chart, u"689"_s); },
          u"Hesap kodu kullanılmaktadır.\r\nENTEGRASYON BİLGİLERİ"_s},
+        {"a statement template's first account deleted", [&] { return remove(Card::Chart, u"190"_s); },
+         u"Hesap kodu kullanılmaktadır.\r\nMALİ TABLOLAR"_s},
+        {"a statement template's last account deleted", [&] { return remove(Card::Chart, u"191"_s); },
+         u"Hesap kodu kullanılmaktadır.\r\nMALİ TABLOLAR"_s},
         {"a posted account renamed", [&] { return rename(Card::Chart, u"100"_s, u"101"_s); },
          u"Hareket görmüş hesaplar silinemez!"_s},
         {"an account with a sub-account renamed", [&] { return rename(Card::Chart, u"120"_s, u"121"_s); },
