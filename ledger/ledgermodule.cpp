@@ -32,7 +32,6 @@
 #include "ledger/reports/tfmhmizann.h"
 #include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "ledger/statements/tfmhmalitablo.h"
-#include "ledger/statements/tfmhmalitablolistesi.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "schema/upgradesteps.h"
@@ -150,11 +149,7 @@ void LedgerModule::registerInto(core::Registry &registry)
     // The trial balance and the subsidiary ledger.
     openers.registerOpener(u"mhMizannAc"_s, &mhMizannAc);
     openers.registerOpener(u"mhMuavinDefteri_SorguAc"_s, &mhMuavinDefteri_SorguAc);
-    // The statement templates' list and editor, of the kind "BL", "GL" or "SM".
-    openers.registerOpener(u"mhMalitabloListesiAc"_s, [](const core::OpenerCall &call) {
-        core::OpenerArguments a(call);
-        statements::mhMalitabloListesiAc(call.session, a.checked(a.text(u"cFisTuru"_s)));
-    });
+    // The statement template editor, of the kind "BL", "GL" or "SM".
     openers.registerOpener(u"mhMaliTabloAc"_s, [](const core::OpenerCall &call) {
         core::OpenerArguments a(call);
         const QString kind = a.text(u"cFisTuru"_s);
