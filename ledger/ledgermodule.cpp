@@ -32,6 +32,8 @@
 #include "ledger/reports/tfmhmizann.h"
 #include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "ledger/statements/tfgecmisdonem1.h"
+#include "ledger/statements/tfmhmalitablo.h"
+#include "ledger/statements/tfmhmalitablolistesi.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "schema/upgradesteps.h"
@@ -149,6 +151,16 @@ void LedgerModule::registerInto(core::Registry &registry)
     // The trial balance and the subsidiary ledger.
     openers.registerOpener(u"mhMizannAc"_s, &mhMizannAc);
     openers.registerOpener(u"mhMuavinDefteri_SorguAc"_s, &mhMuavinDefteri_SorguAc);
+    // The statement templates of a kind ("BL", "GL" or "SM") and their editor.
+    openers.registerOpener(u"mhMalitabloListesiAc"_s, [](const core::OpenerCall &call) {
+        core::OpenerArguments a(call);
+        statements::mhMalitabloListesiAc(call.session, a.checked(a.text(u"cFisTuru"_s)));
+    });
+    openers.registerOpener(u"mhMaliTabloAc"_s, [](const core::OpenerCall &call) {
+        core::OpenerArguments a(call);
+        const QString kind = a.text(u"cFisTuru"_s);
+        statements::mhMaliTabloAc(call.session, kind, a.checked(a.number<double>(u"nFisNo"_s)));
+    });
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

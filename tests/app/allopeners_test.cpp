@@ -11,6 +11,7 @@
 #include "core/unavailable/notyetavailable.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/filter/tfmfilterfrm.h"
+#include "ledger/statements/statementtemplate.h"
 #include "platform/data/memorydataset.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
@@ -329,6 +330,14 @@ TEST_P(AllOpeners, EachOpenerOpensItsWindowWithTheArgumentsItsCallersGive)
     expectOpens(u"the link codes of a module"_s, u"mhBaglantiKodlariAc"_s, [&] {
         openers().open(u"mhBaglantiKodlariAc"_s,
                        {.session = session(), .sender = &main(), .extras = {{u"cbaglantikodu"_s, u"71"_s}}});
+    });
+
+    // A statement template's editor, as the template list opens it.
+    expectOpens(u"a statement template's editor"_s, u"mhMaliTabloAc"_s, [&] {
+        const double fisno = ledger::statements::addTemplate(db(), u"GL"_s, u"Deneme"_s);
+        openers().open(u"mhMaliTabloAc"_s, {.session = session(),
+                                            .sender = &main(),
+                                            .extras = {{u"cFisTuru"_s, u"GL"_s}, {u"nFisNo"_s, fisno}}});
     });
 
     // The openers only the program's windows call: called bare.
