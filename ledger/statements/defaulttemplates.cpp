@@ -83,6 +83,9 @@ void GelirDipnotOlustur(platform::Database &db, schema::SystemDefinition &file, 
 
 void MaliTabloVarsayilanOlustur(platform::Database &db, const QString &kind)
 {
+    // No kind, no defaults: the file is not opened for nothing.
+    if (kind.trimmed().isEmpty())
+        return;
     schema::SystemDefinition file(schema::SystemDefinition::besideProgram());
     MaliTabloVarsayilanOlustur(db, file, kind);
 }

@@ -167,7 +167,7 @@ void TfmhMalitabloListesi::tbIptalClick()
 
 void mhMalitabloListesiAc(core::Session &session, const QString &kind)
 {
-    TfmhMalitabloListesi form(session, &MaliTabloVarsayilanOlustur);
+    TfmhMalitabloListesi form(session, [](platform::Database &db, const QString &kind) { MaliTabloVarsayilanOlustur(db, kind); });
     form.cFisTuru = kind;
     form.sorguac();
     form.exec();
