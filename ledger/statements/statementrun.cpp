@@ -26,9 +26,9 @@ void runStatement(platform::Database &db, const StatementRequest &request, State
 {
     const auto [from, to] = wholeMonths(request.from, request.to);
     platform::Transaction tx(db, platform::TransactionAccess::ReadOnly);
-    platform::Query header(db, u"SELECT RAPORADI, DIPNOT FROM MHMALIM WHERE FISNO = :FISNO AND FISTURU = :FISTURU"_s);
-    header.exec({{u"FISNO"_s, request.fisNo}, {u"FISTURU"_s, request.kind}});
-    if (!header.next())
+    platform::Query header(db, u"SELECT FISTURU, RAPORADI, DIPNOT FROM MHMALIM WHERE FISNO = :FISNO"_s);
+    header.exec({{u"FISNO"_s, request.fisNo}});
+    if (!header.next() || (request.kindChecked && header.text(u"FISTURU"_s) != request.kind))
         throw platform::UserError(u"Rapor tanımı bulunamadı"_s);
     StatementRun filled;
     filled.from = from;

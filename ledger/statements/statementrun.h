@@ -14,12 +14,14 @@ class MemoryDataset;
 
 namespace vexa::ledger::statements {
 
-/// What a statement window asks for: template `fisNo` of `kind`, the
-/// months of `from` … `to`, the rows of at most `level` dots shown, and
-/// past period `pastPeriod` (0 for none) in the "Önceki Dönem" columns.
+/// What a statement window asks for: template `fisNo` (of `kind` when
+/// `kindChecked`) evaluated on the sides of `kind`, the months of `from` …
+/// `to`, the rows of at most `level` dots shown, and past period
+/// `pastPeriod` (0 for none) in the "Önceki Dönem" columns.
 struct StatementRequest
 {
     QString kind;
+    bool kindChecked = false;
     double fisNo = 0;
     QDate from;
     QDate to;
@@ -33,7 +35,8 @@ QPair<QDate, QDate> wholeMonths(const QDate &from, const QDate &to);
 /// A statement's run: each side of the template evaluated on its own over
 /// the period's voucher lines into D1–D3 and, with a past period, over its
 /// account lines into O1–O3, all read in one transaction. A template that
-/// is not of the kind throws "Rapor tanımı bulunamadı"; a row that cannot
+/// is missing (or, checked, of another kind) throws "Rapor tanımı
+/// bulunamadı"; a row that cannot
 /// be evaluated throws as the evaluation does, with no side filled.
 struct StatementRun
 {

@@ -1,5 +1,6 @@
 // A statement's run on both backends: the period widened to whole months,
-// the level over the default balance sheet, the template's kind checked,
+// the level over the default balance sheet, the template's kind checked
+// where the window asks for it,
 // and a past period's own totals in the previous-period columns.
 #include "ledger/statements/defaulttemplates.h"
 #include "ledger/statements/statementrun.h"
@@ -135,21 +136,35 @@ TEST_P(StatementRunTest, ThePeriodRunsOverWholeMonthsAndAPastPeriodFillsItsOwnCo
               QStringList({u"1|35||1"_s, u"1.1|30||1"_s, u"1.2|5||1"_s, u"1.3|||1"_s, u"2|35||1"_s}));
 }
 
-TEST_P(StatementRunTest, ATemplateOfAnotherKindIsNotFound)
+TEST_P(StatementRunTest, ACheckedKindRefusesATemplateOfAnotherAndAnUncheckedOneRunsItsOwnSides)
 {
     const double balance = smallTemplate(u"BL"_s, {runRow(1, u"Hesap"_s, u"1"_s, u"100"_s)});
-    for (const QString &kind : {u"GL"_s, u"SM"_s}) {
+    TemplateRow pasif = runRow(1, u"Hesap"_s, u"2"_s, u"102"_s);
+    pasif.GRUPKODU = u"Pasif"_s;
+    MaliTabloSatirEkle(db(), balance, pasif);
+    const struct
+    {
+        const char16_t *kind;
+        bool checked;
+        double fisno;
+        int sides; // -1: refused
+    } cases[] = {{u"GL", true, balance, -1},     {u"SM", false, balance, 1}, {u"BL", false, balance, 2},
+                 {u"BL", false, balance + 100, -1}, {u"BL", true, balance, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.kind).toStdString() + (c.checked ? " checked" : ""));
+        StatementRequest asked = request(QString::fromUtf16(c.kind), c.fisno);
+        asked.kindChecked = c.checked;
         StatementRun run;
         try {
-            runStatement(db(), request(kind, balance), run);
-            ADD_FAILURE() << kind.toStdString();
+            runStatement(db(), asked, run);
+            EXPECT_EQ(int(run.sides.size()), c.sides);
+            EXPECT_EQ(rowsOf(*run.sides[0]), QStringList{u"1|30||1"_s});
         } catch (const platform::UserError &error) {
+            EXPECT_EQ(c.sides, -1);
             EXPECT_EQ(error.text(), u"Rapor tanımı bulunamadı"_s);
+            EXPECT_TRUE(run.sides.empty());
         }
-        EXPECT_TRUE(run.sides.empty());
     }
-    StatementRun unknown;
-    EXPECT_THROW(runStatement(db(), request(u"BL"_s, balance + 100), unknown), platform::UserError);
 }
 
 TEST_P(StatementRunTest, LevelOneHidesTheDefaultBalanceSheetsAccountRowsButKeepsTheirGroups)
