@@ -34,6 +34,7 @@
 #include "ledger/statements/tfgecmisdonem1.h"
 #include "ledger/statements/tfmhmalitablo.h"
 #include "ledger/statements/tfmhmalitablolistesi.h"
+#include "ledger/statements/tfmhmalirapor.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "schema/upgradesteps.h"
@@ -161,6 +162,10 @@ void LedgerModule::registerInto(core::Registry &registry)
         const QString kind = a.text(u"cFisTuru"_s);
         statements::mhMaliTabloAc(call.session, kind, a.checked(a.number<double>(u"nFisNo"_s)));
     });
+    // The balance sheet, the income statement and the cost of sales.
+    openers.registerOpener(u"mhMaliBilancoAc"_s, &statements::mhMaliBilancoAc);
+    openers.registerOpener(u"mhMaliGelirAc"_s, &statements::mhMaliGelirAc);
+    openers.registerOpener(u"mhMaliSatMalAc"_s, &statements::mhMaliSatMalAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

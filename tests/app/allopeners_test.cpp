@@ -66,7 +66,7 @@ const QStringList StillToCome{
     u"kalite_duzonleyicifaaliyetAc"_s, u"kalite_klbsertifikaAc"_s, u"kalite_klbyonetimAc"_s,
     u"krediAc"_s,
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
-    u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mrsAc"_s,
+    u"mrsAc"_s,
     u"odemepln2Ac"_s, u"odemepln2ListAc"_s, u"pazdurumAc"_s, u"pers_izin_cizelgeAc"_s, u"pers_satanlzAc"_s,
     u"pers_tahakkukAc"_s, u"persizinleriAc"_s, u"policeAc"_s, u"rapservisprimAc"_s, u"rarzanalizsorAc"_s,
     u"receteAc"_s, u"rootbilgiAc"_s, u"rootbolgeAc"_s, u"satanalizsorAc"_s,
