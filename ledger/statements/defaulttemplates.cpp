@@ -41,20 +41,7 @@ QList<TemplateRow> rowsOf(schema::SystemDefinition &file, int sablon)
                                   "ORDER BY CASE WHEN GRUPKODU = 'Aktif' THEN 0 ELSE 1 END, SIRA"_s);
     q.bind(u"SABLON"_s, sablon).exec();
     while (q.next()) {
-        TemplateRow row;
-        row.SIRA = int(q.integer(u"SIRA"_s));
-        row.SATIRTURU = q.text(u"SATIRTURU"_s);
-        row.RAPORKODU = q.text(u"RAPORKODU"_s);
-        row.ACIKLAMA = q.text(u"ACIKLAMA"_s);
-        row.HESAPKODU1 = q.text(u"HESAPKODU1"_s);
-        row.HESAPKODU2 = q.text(u"HESAPKODU2"_s);
-        row.ISLEMTURU = q.text(u"ISLEMTURU"_s);
-        row.HESKARAKTER = q.text(u"HESKARAKTER"_s);
-        row.TUTARTURU = q.text(u"TUTARTURU"_s);
-        row.GOSTERIM = q.text(u"GOSTERIM"_s);
-        row.FORMUL = q.text(u"FORMUL"_s);
-        row.GRUPKODU = q.text(u"GRUPKODU"_s);
-        rows.append(row);
+        rows.append(templateRowOf(q));
     }
     return rows;
 }

@@ -45,20 +45,7 @@ QList<TemplateRow> templateRows(platform::Database &db, double fisno, const QStr
     q.exec({{u"FISNO"_s, fisno}, {u"GRUPKODU"_s, side}});
     QList<TemplateRow> rows;
     while (q.next()) {
-        TemplateRow row;
-        row.SIRA = int(q.integer(u"SIRA"_s));
-        row.GRUPKODU = q.text(u"GRUPKODU"_s);
-        row.SATIRTURU = q.text(u"SATIRTURU"_s);
-        row.RAPORKODU = q.text(u"RAPORKODU"_s);
-        row.ACIKLAMA = q.text(u"ACIKLAMA"_s);
-        row.HESAPKODU1 = q.text(u"HESAPKODU1"_s);
-        row.HESAPKODU2 = q.text(u"HESAPKODU2"_s);
-        row.TUTARTURU = q.text(u"TUTARTURU"_s);
-        row.HESKARAKTER = q.text(u"HESKARAKTER"_s);
-        row.ISLEMTURU = q.text(u"ISLEMTURU"_s);
-        row.GOSTERIM = q.text(u"GOSTERIM"_s);
-        row.FORMUL = q.text(u"FORMUL"_s);
-        rows << row;
+        rows << templateRowOf(q);
     }
     return rows;
 }

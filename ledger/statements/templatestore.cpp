@@ -2,10 +2,29 @@
 
 #include "core/counters/keys.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::ledger::statements {
+
+TemplateRow templateRowOf(const platform::Query &q)
+{
+    TemplateRow row;
+    row.SIRA = int(q.integer(u"SIRA"_s));
+    row.SATIRTURU = q.text(u"SATIRTURU"_s);
+    row.RAPORKODU = q.text(u"RAPORKODU"_s);
+    row.ACIKLAMA = q.text(u"ACIKLAMA"_s);
+    row.HESAPKODU1 = q.text(u"HESAPKODU1"_s);
+    row.HESAPKODU2 = q.text(u"HESAPKODU2"_s);
+    row.ISLEMTURU = q.text(u"ISLEMTURU"_s);
+    row.HESKARAKTER = q.text(u"HESKARAKTER"_s);
+    row.TUTARTURU = q.text(u"TUTARTURU"_s);
+    row.GOSTERIM = q.text(u"GOSTERIM"_s);
+    row.FORMUL = q.text(u"FORMUL"_s);
+    row.GRUPKODU = q.text(u"GRUPKODU"_s);
+    return row;
+}
 
 double MaliTabloOlustur(platform::Database &db, const QString &kind, const QString &name, const QString &description)
 {

@@ -4,6 +4,7 @@
 
 namespace vexa::platform {
 class Database;
+class Query;
 }
 
 namespace vexa::ledger::statements {
@@ -24,6 +25,9 @@ struct TemplateRow
     QString FORMUL;
     QString GRUPKODU;
 };
+
+/// The query's current row of MHMALIH's columns (or of rows shaped so).
+TemplateRow templateRowOf(const platform::Query &q);
 
 // Inside the caller's transaction; a failure throws (DbError), so that a
 // template is written whole or not at all.
